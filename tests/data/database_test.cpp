@@ -7,6 +7,7 @@
 #include "warehouse/warehousestore.h"
 #include "workdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -168,3 +169,53 @@ TEST(Database, CopiesReopenConsistentlyAndPrivatelyAndErrorsAreReported)
 }
 
 } // namespace
+
+using namespace Qt::StringLiterals;
+
+TEST(ServerDatabase, AnUnreachableServerIsNamedAndNothingIsOpened)
+{
+    TestWorkDir dir(false);
+    // Nothing listens on port 1 of this machine.
+    const DbStatus err = Database::openServer(u"postgresql://corvalisto@127.0.0.1:1/magazzino"_s);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Unreachable);
+    EXPECT_TRUE(err->text.startsWith(u"Impossibile collegarsi al database \"magazzino\" sul server 127.0.0.1:1"_s))
+        << err->text.toStdString();
+    EXPECT_FALSE(Database::isOpen());
+    // A password in the address is refused before any connection.
+    const DbStatus withPassword = Database::initServer(u"postgresql://corvalisto:segreta@127.0.0.1:1/magazzino"_s);
+    ASSERT_TRUE(withPassword.has_value());
+    EXPECT_TRUE(withPassword->text.startsWith(u"Indirizzo del database non valido"_s));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(ServerDatabase, InitFillsOnlyAnEmptyDatabaseAndStartUpRefusesOthers)
+{
+    if (TestWorkDir::serverUrl().isEmpty())
+        GTEST_SKIP() << "PostgreSQL non disponibile: test sul server saltato";
+    TestWorkDir dir(false);
+    const QString url = TestWorkDir::freshServerDatabase();
+    ASSERT_FALSE(url.isEmpty());
+    // An empty database is not taken for one of ours...
+    DbStatus err = Database::openServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Empty);
+    // ...`init` fills it, once.
+    ASSERT_FALSE(Database::initServer(url));
+    run(u"INSERT INTO Categorie (Nome) VALUES (?)"_s, {u"Lamiere"_s});
+    Database::close();
+    err = Database::initServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_TRUE(err->text.contains(u"contiene già delle tabelle"_s)) << err->text.toStdString();
+    EXPECT_FALSE(Database::isOpen());
+    ASSERT_FALSE(Database::openServer(url));
+    EXPECT_EQ(column(u"SELECT Nome FROM Categorie"_s), QStringList{u"Lamiere"_s});
+    // A table of ours without a column of ours is a foreign database, opened for nothing.
+    run(u"ALTER TABLE Categorie DROP COLUMN Valid"_s);
+    Database::close();
+    err = Database::openServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Foreign);
+    EXPECT_EQ(err->text, u"Manca la colonna Valid della tabella Categorie"_s);
+    EXPECT_FALSE(Database::isOpen());
+}
