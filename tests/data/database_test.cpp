@@ -1,12 +1,16 @@
 #include "data/database.h"
+#include "data/dialect.h"
+#include "data/migration.h"
 #include "data/schema.h"
 #include "data/textcolumns.h"
 #include "invoices/invoicestore.h"
 #include "registry/customerstore.h"
+#include "shell/appstate.h"
 #include "shell/companystore.h"
 #include "warehouse/warehousestore.h"
 #include "workdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -168,3 +172,107 @@ TEST(Database, CopiesReopenConsistentlyAndPrivatelyAndErrorsAreReported)
 }
 
 } // namespace
+
+using namespace Qt::StringLiterals;
+
+TEST(ServerDatabase, AnUnreachableServerIsNamedAndNothingIsOpened)
+{
+    TestWorkDir dir(false);
+    // Nothing listens on port 1 of this machine.
+    const DbStatus err = Database::openServer(u"postgresql://corvalisto@127.0.0.1:1/magazzino"_s);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Unreachable);
+    EXPECT_TRUE(err->text.startsWith(u"Impossibile collegarsi al database \"magazzino\" sul server 127.0.0.1:1"_s))
+        << err->text.toStdString();
+    EXPECT_FALSE(Database::isOpen());
+    // A password in the address is refused before any connection.
+    const DbStatus withPassword = Database::initServer(u"postgresql://corvalisto:segreta@127.0.0.1:1/magazzino"_s);
+    ASSERT_TRUE(withPassword.has_value());
+    EXPECT_TRUE(withPassword->text.startsWith(u"Indirizzo del database non valido"_s));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(ServerDatabase, InitFillsOnlyAnEmptyDatabaseAndStartUpRefusesOthers)
+{
+    if (TestWorkDir::serverUrl().isEmpty())
+        GTEST_SKIP() << "PostgreSQL non disponibile: test sul server saltato";
+    TestWorkDir dir(false);
+    const QString url = TestWorkDir::freshServerDatabase();
+    ASSERT_FALSE(url.isEmpty());
+    // An empty database is not taken for one of ours...
+    DbStatus err = Database::openServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Empty);
+    // ...`init` fills it, once.
+    ASSERT_FALSE(Database::initServer(url));
+    run(u"INSERT INTO Categorie (Nome) VALUES (?)"_s, {u"Lamiere"_s});
+    Database::close();
+    err = Database::initServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_TRUE(err->text.contains(u"contiene già delle tabelle"_s)) << err->text.toStdString();
+    EXPECT_FALSE(Database::isOpen());
+    ASSERT_FALSE(Database::openServer(url));
+    EXPECT_EQ(column(u"SELECT Nome FROM Categorie"_s), QStringList{u"Lamiere"_s});
+    // A table of ours without a column of ours is a foreign database, opened for nothing.
+    run(u"ALTER TABLE Categorie DROP COLUMN Valid"_s);
+    Database::close();
+    err = Database::openServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Foreign);
+    EXPECT_EQ(err->text, u"Manca la colonna Valid della tabella Categorie"_s);
+    EXPECT_FALSE(Database::isOpen());
+}
+
+TEST(ServerDatabase, MigrationCopiesEveryTableWithItsCountersOrLeavesTheTargetEmpty)
+{
+    if (TestWorkDir::serverUrl().isEmpty())
+        GTEST_SKIP() << "PostgreSQL non disponibile: test sul server saltato";
+    TestWorkDir dir;
+    const QString file = app().path(Database::kRelativePath);
+    run(u"INSERT INTO Anagrafica (Nome) VALUES (?), (?), (?)"_s, {u"Rossi"_s, u"Bianchi"_s, u"Verdi"_s});
+    run(u"DELETE FROM Anagrafica WHERE Nome = ?"_s, {u"Verdi"_s});
+    run(u"INSERT INTO Fatture (Num, IdAna, Data, Totale, Iva) VALUES (?, 1, ?, ?, 22), (?, 2, ?, ?, 22)"_s,
+        {u"1/26"_s, u"2026-01-02"_s, 122.1, u"2/26"_s, u"2026-02-03"_s, 0.3});
+    run(u"INSERT INTO ContFatt (Num, Ord, Descrizione, Qta, Prezzo) VALUES (?, 1, ?, 1.5, 66.7), (?, 1, ?, 3, 0.1)"_s,
+        {u"1/26"_s, u"Ringhiera"_s, u"2/26"_s, u"Viti"_s});
+    // A table a store added on its own.
+    run(Dialect::table(u"CREATE TABLE IF NOT EXISTS FattureDdt (NumDdt TEXT PRIMARY KEY COLLATE NOCASE, "
+                       "NumFattura TEXT NOT NULL COLLATE NOCASE)"_s));
+    run(u"INSERT INTO FattureDdt (NumDdt, NumFattura) VALUES (?, ?)"_s, {u"4/26"_s, u"2/26"_s});
+    // A value the server cannot take stops the whole copy.
+    run(u"INSERT INTO Ddt (Num, IdAna, Data) VALUES (?, ?, ?)"_s, {u"4/26"_s, u"uno"_s, u"2026-02-01"_s});
+    Database::close();
+
+    const QString url = TestWorkDir::freshServerDatabase();
+    ASSERT_FALSE(url.isEmpty());
+    ASSERT_FALSE(Migration::copy(file, url));
+    Database::close();
+    DbStatus err = Database::openServer(url);
+    ASSERT_TRUE(err.has_value());
+    EXPECT_EQ(err->number, Database::Empty) << err->text.toStdString();
+
+    ASSERT_FALSE(Database::open(file));
+    run(u"UPDATE Ddt SET IdAna = 2"_s);
+    Database::close();
+    const auto copied = Migration::copy(file, url);
+    ASSERT_TRUE(copied) << copied.error().text.toStdString();
+    QStringList report;
+    for (const Migration::TableFigures& f : copied.value())
+        if (f.rows > 0)
+            report << f.table + u' ' + QString::number(f.rows) + u' ' + f.sums.join(u' ');
+    EXPECT_EQ(report, (QStringList{u"Anagrafica 2 "_s, u"Fatture 2 Totale=122.4000"_s,
+                                   u"ContFatt 2 Qta=4.5000 Prezzo=66.8000"_s, u"Ddt 1 "_s, u"FattureDdt 1 "_s}));
+    Database::close();
+
+    // The copy is what the program opens; keys go on past the deleted customer's.
+    ASSERT_FALSE(Database::openServer(url));
+    EXPECT_EQ(column(u"SELECT Num || ' ' || Totale FROM Fatture ORDER BY ordinal(Num)"_s),
+              (QStringList{u"1/26 122.1"_s, u"2/26 0.3"_s}));
+    EXPECT_EQ(column(u"SELECT NumFattura FROM FattureDdt WHERE NumDdt = ?"_s, {u"4/26"_s}), QStringList{u"2/26"_s});
+    EXPECT_EQ(column(u"INSERT INTO Anagrafica (Nome) VALUES (?) RETURNING Id"_s, {u"Neri"_s}), QStringList{u"4"_s});
+    // Only into an empty database.
+    Database::close();
+    const auto again = Migration::copy(file, url);
+    ASSERT_FALSE(again);
+    EXPECT_TRUE(again.error().text.contains(u"contiene già delle tabelle"_s));
+}
